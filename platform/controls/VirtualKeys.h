@@ -1,0 +1,36 @@
+#pragma once
+// Virtual key codes: the WParam of WM_KEYDOWN / WM_KEYUP and the Key of OnKeyDown.
+// Letters and digits are their upper-case ASCII codes ('A' = 0x41, '0' = 0x30).
+
+#include <cstdint>
+
+namespace fw {
+
+enum : uint16_t {
+    VK_LBUTTON = 0x01,
+    VK_RBUTTON = 0x02,
+    VK_MBUTTON = 0x04,
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_F1 = 0x70,
+    VK_F10 = 0x79,
+    VK_F12 = 0x7B,
+};
+
+} // namespace fw
