@@ -1,0 +1,43 @@
+#pragma once
+// The demo's command line:
+//   quire-demo [--db sqlite:PATH | --db postgresql://USER[:PASSWORD]@HOST[:PORT]/DB]
+//              [--table NAME] [--package FILE] [--tour FOLDER] [--help]
+// Without --db the demo opens its sample database, made on first run in the user's
+// data folder. --tour runs the scripted tour on whatever platform Qt uses and
+// writes its pictures into FOLDER. Parsing raises EUsageError naming the argument.
+
+#include "platform/rtl/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace demo {
+
+enum class TDatabaseKind { dkSample, dkSQLite, dkPostgreSQL };
+using enum TDatabaseKind;
+
+struct TPostgresAddress {
+    fw::String User;
+    fw::String Password;
+    fw::String Host;
+    int32_t Port = 5432;
+    fw::String Database;
+};
+
+struct TDemoOptions {
+    TDatabaseKind Database = dkSample;
+    fw::String SqlitePath;
+    TPostgresAddress Postgres;
+    fw::String Table;
+    fw::String PackageFile;
+    fw::String TourFolder;
+    bool Help = false;
+};
+
+TDemoOptions ParseOptions(const std::vector<fw::String>& aArguments);
+// "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB"; raises EUsageError naming the text.
+TPostgresAddress ParsePostgresUrl(const fw::String& aUrl);
+// The usage text printed by --help.
+fw::String UsageText();
+
+} // namespace demo
