@@ -9,14 +9,23 @@ namespace demo {
 namespace {
 
 const fw::String SqlitePrefix = "sqlite:";
-const fw::String PostgresPrefix = "postgresql://";
+// Both schemes PostgreSQL's own tools take.
+const fw::String PostgresPrefixes[] = {"postgresql://", "postgres://"};
 
 bool StartsWith(const fw::String& aText, const fw::String& aPrefix) {
     return aText.compare(0, aPrefix.size(), aPrefix) == 0;
 }
 
+// The length of the PostgreSQL scheme aUrl starts with, 0 for none.
+size_t PostgresPrefixLength(const fw::String& aUrl) {
+    for (const fw::String& prefix : PostgresPrefixes)
+        if (StartsWith(aUrl, prefix))
+            return prefix.size();
+    return 0;
+}
+
 [[noreturn]] void BadUrl(const fw::String& aUrl, const fw::String& aWhat) {
-    throw EUsageError("--db \"" + aUrl + "\": " + aWhat +
+    throw EUsageError("--db \"" + MaskPassword(aUrl) + "\": " + aWhat +
                       " (expected postgresql://USER[:PASSWORD]@HOST[:PORT]/DB)");
 }
 
@@ -35,20 +44,34 @@ void ParseDatabase(const fw::String& aValue, TDemoOptions& aOptions) {
         aOptions.SqlitePath = aValue.substr(SqlitePrefix.size());
         if (aOptions.SqlitePath.empty())
             throw EUsageError("--db \"" + aValue + "\": the file path is missing");
-    } else if (StartsWith(aValue, PostgresPrefix)) {
+    } else if (PostgresPrefixLength(aValue) > 0) {
         aOptions.Database = dkPostgreSQL;
         aOptions.Postgres = ParsePostgresUrl(aValue);
     } else {
-        throw EUsageError("--db \"" + aValue +
+        throw EUsageError("--db \"" + MaskPassword(aValue) +
                           "\": give sqlite:PATH or postgresql://USER@HOST:PORT/DB");
     }
 }
 
 } // namespace
 
+fw::String MaskPassword(const fw::String& aUrl) {
+    const size_t scheme = aUrl.find("://");
+    if (scheme == fw::String::npos)
+        return aUrl;
+    const size_t start = scheme + 3;
+    const size_t at = aUrl.rfind('@');
+    if (at == fw::String::npos || at < start)
+        return aUrl;
+    const size_t colon = aUrl.find(':', start);
+    if (colon == fw::String::npos || colon > at)
+        return aUrl;
+    return aUrl.substr(0, colon + 1) + "***" + aUrl.substr(at);
+}
+
 TPostgresAddress ParsePostgresUrl(const fw::String& aUrl) {
     TPostgresAddress address;
-    const fw::String rest = aUrl.substr(PostgresPrefix.size());
+    const fw::String rest = aUrl.substr(PostgresPrefixLength(aUrl));
     const size_t at = rest.rfind('@');
     if (at == fw::String::npos)
         BadUrl(aUrl, "the user is missing");
@@ -103,6 +126,7 @@ TDemoOptions ParseOptions(const std::vector<fw::String>& aArguments) {
 fw::String UsageText() {
     return "Usage: quire-demo [--db sqlite:PATH | --db "
            "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB]\n"
+           "                  (postgres:// is taken too)\n"
            "                  [--table NAME] [--package FILE] [--tour FOLDER]\n"
            "\n"
            "Shows a table's current record in the Quire property inspector.\n"

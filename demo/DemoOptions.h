@@ -35,8 +35,11 @@ struct TDemoOptions {
 };
 
 TDemoOptions ParseOptions(const std::vector<fw::String>& aArguments);
-// "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB"; raises EUsageError naming the text.
+// "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB" (or "postgres://..."); raises
+// EUsageError naming the text, its password masked.
 TPostgresAddress ParsePostgresUrl(const fw::String& aUrl);
+// aUrl with the password of "scheme://USER:PASSWORD@..." shown as "***".
+fw::String MaskPassword(const fw::String& aUrl);
 // The usage text printed by --help.
 fw::String UsageText();
 

@@ -50,6 +50,16 @@ TEST(DemoOptions, PostgresUrlsGiveUserPasswordHostPortAndDatabase) {
     EXPECT_EQ(address.Port, 5432);
 }
 
+TEST(DemoOptions, BothPostgresSchemesAreTakenAndPasswordsNeverShown) {
+    const TDemoOptions options = ParseOptions({"--db", "postgres://anna:pw@db.local/library"});
+    EXPECT_EQ(options.Database, dkPostgreSQL);
+    EXPECT_EQ(options.Postgres.Password, "pw");
+    EXPECT_EQ(options.Postgres.Database, "library");
+    const fw::String message = UsageError({"--db", "postgres://anna:s3cret@db.local:x/library"});
+    EXPECT_EQ(message.find("s3cret"), fw::String::npos) << message;
+    EXPECT_NE(message.find("postgres://anna:***@db.local:x/library"), fw::String::npos) << message;
+}
+
 TEST(DemoOptions, WrongArgumentsAreNamed) {
     EXPECT_EQ(UsageError({"--colour"}), "unknown argument \"--colour\" (see --help)");
     EXPECT_EQ(UsageError({"--table"}), "--table needs a value");
