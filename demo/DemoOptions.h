@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The demo's command line:
 //   quire-demo [--db sqlite:PATH | --db postgresql://USER[:PASSWORD]@HOST[:PORT]/DB]
