@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DemoOptions.h"
 
 #include "DemoErrors.h"
@@ -105,6 +106,10 @@ TDemoOptions ParseOptions(const std::vector<fw::String>& aArguments) {
             options.Help = true;
             continue;
         }
+        if (argument == "--version") {
+            options.Version = true;
+            continue;
+        }
         if (argument != "--db" && argument != "--table" && argument != "--package" &&
             argument != "--tour")
             throw EUsageError("unknown argument \"" + argument + "\" (see --help)");
@@ -128,6 +133,7 @@ fw::String UsageText() {
            "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB]\n"
            "                  (postgres:// is taken too)\n"
            "                  [--table NAME] [--package FILE] [--tour FOLDER]\n"
+           "       quire-demo --help | --version\n"
            "\n"
            "Shows a table's current record in the Quire property inspector.\n"
            "Without --db it opens its sample database in the user's data folder,\n"
@@ -135,6 +141,10 @@ fw::String UsageText() {
            "--package names the package file to load (by default the one installed\n"
            "with the demo); --tour runs the scripted tour and writes a picture of the\n"
            "window after each step into FOLDER.\n";
+}
+
+fw::String VersionText() {
+    return "quire-demo " QUIRE_VERSION "\n";
 }
 
 } // namespace demo

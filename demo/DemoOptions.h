@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The demo's command line:
 //   quire-demo [--db sqlite:PATH | --db postgresql://USER[:PASSWORD]@HOST[:PORT]/DB]
-//              [--table NAME] [--package FILE] [--tour FOLDER] [--help]
+//              [--table NAME] [--package FILE] [--tour FOLDER] [--help] [--version]
 // Without --db the demo opens its sample database, made on first run in the user's
 // data folder. --tour runs the scripted tour on whatever platform Qt uses and
 // writes its pictures into FOLDER. Parsing raises EUsageError naming the argument.
@@ -32,6 +33,7 @@ struct TDemoOptions {
     fw::String PackageFile;
     fw::String TourFolder;
     bool Help = false;
+    bool Version = false;
 };
 
 TDemoOptions ParseOptions(const std::vector<fw::String>& aArguments);
@@ -42,5 +44,7 @@ TPostgresAddress ParsePostgresUrl(const fw::String& aUrl);
 fw::String MaskPassword(const fw::String& aUrl);
 // The usage text printed by --help.
 fw::String UsageText();
+// The line printed by --version: the program's name and the project's version.
+fw::String VersionText();
 
 } // namespace demo
